@@ -6,13 +6,17 @@
 #   code     the same with three highlighted blocks (Python, JavaScript, Rust)
 #   math     the same with inline math and two display formulas
 #   diagram  the same with one Mermaid flowchart
-# The run's first picture, which starts the browser, is left out.
+# The run's first picture, which starts the browser, is left out. With PAUSE_MS
+# each picture but the first waits that long first, as a person looking at each
+# one would; without it they come back to back.
 #
-# Usage: bench/drawing-pages.sh [BUILD_DIR] [ROUNDS]   (defaults: build/native, 10)
+# Usage: bench/drawing-pages.sh [BUILD_DIR] [ROUNDS] [PAUSE_MS]
+#        (defaults: build/native, 10, 0)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/native}
 rounds=${2:-10}
+pause=${3:-0}
 render=$build/tools/ondrel_render/ondrel-render
 [ -x "$render" ] || { echo "build ondrel-render first ($render)" >&2; exit 1; }
 [ -d "$build/plugin/ondrel-assets" ] || {
@@ -65,7 +69,7 @@ while [ $i -lt "$rounds" ]; do
   i=$((i + 1))
 done
 # shellcheck disable=SC2086
-"$render" --ini "$work/bench.ini" $pairs 2>"$work/progress" >/dev/null
+"$render" --ini "$work/bench.ini" --pause "$pause" $pairs 2>"$work/progress" >/dev/null
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) exit; m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.2f", m }'; }
 printf '%-8s %s\n' page "median s per warm picture ($rounds each)"

@@ -75,18 +75,28 @@ std::int32_t tallestCssRows(std::int32_t tallest, double deviceScale) {
   return std::max<std::int32_t>(std::int32_t(std::floor(double(tallest) / deviceScale)), 1);
 }
 
-// Loads the page into a viewport of the capture size and, for a whole page,
-// sets the viewport to the content's height; the viewport's height in CSS
-// pixels then.
-std::optional<std::int32_t> layOut(PageTarget& page, const CaptureRequest& request,
-                                   const std::string& url, const Deadline& deadline) {
+// Loads the page into a viewport of the capture size and waits for its
+// drawing; whether it had diagrams then.
+std::optional<bool> load(PageTarget& page, const CaptureRequest& request, const std::string& url,
+                         const Deadline& deadline) {
   const DevToolsOptions& options = request.devTools;
-  const double scale = request.deviceScale;
-  if (!page.setViewport(request.captureWidth, request.captureHeight, scale, deadline) ||
-      (options.blockNetwork && !page.blockNetwork(deadline)) || !page.navigate(url, deadline) ||
-      (options.awaitDrawing && !page.awaitDrawing(deadline))) {
+  if (!page.setViewport(request.captureWidth, request.captureHeight, request.deviceScale,
+                        deadline) ||
+      (options.blockNetwork && !page.blockNetwork(deadline)) || !page.navigate(url, deadline)) {
     return std::nullopt;
   }
+  if (!options.awaitDrawing) return false;
+  const std::optional<std::int64_t> diagrams = page.awaitDrawing(deadline);
+  if (!diagrams) return std::nullopt;
+  return *diagrams > 0;
+}
+
+// For a whole page, sets the loaded page's viewport to the content's height;
+// the viewport's height in CSS pixels then.
+std::optional<std::int32_t> layOut(PageTarget& page, const CaptureRequest& request,
+                                   const Deadline& deadline) {
+  const DevToolsOptions& options = request.devTools;
+  const double scale = request.deviceScale;
   if (!options.fullPage) return request.captureHeight;
   const std::optional<double> content = page.contentHeight(deadline);
   if (!content) return std::nullopt;
@@ -109,7 +119,10 @@ std::optional<std::pair<PageLease, std::int32_t>> laidOutPage(PageSupply& pages,
   }
   std::optional<PageLease> page = pages.open(deadline);
   if (!page) return std::nullopt;
-  const std::optional<std::int32_t> height = layOut(page->page(), request, job.url, deadline);
+  const std::optional<bool> hadDiagrams = load(page->page(), request, job.url, deadline);
+  if (!hadDiagrams) return std::nullopt;
+  pages.notePage(*hadDiagrams);
+  const std::optional<std::int32_t> height = layOut(page->page(), request, deadline);
   if (!height) return std::nullopt;
   return std::pair{std::move(*page), *height};
 }

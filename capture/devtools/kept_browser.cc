@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "capture/devtools/failure_words.h"
+#include "capture/staging/drawing_assets.h"
 
 namespace ondrel::devtools {
 namespace {
@@ -149,8 +150,9 @@ KeptBrowser::RunningBrowser KeptBrowser::browserFor(const BrowserLaunch& launch,
     if (!started.session) return nullptr;
     auto running = std::make_shared<Running>();
     running->session = std::move(started.session);
-    running->pages = std::make_unique<PageSupply>(running->session->connection(),
-                                                  PageSupply::Lifetime::kManyPages);
+    running->pages =
+        std::make_unique<PageSupply>(running->session->connection(),
+                                     PageSupply::Lifetime::kManyPages, drawingAssetsBesideModule());
     kept_ = std::move(running);
     launch_ = launch;
   }

@@ -10,32 +10,58 @@ namespace {
 using nlohmann::json;
 using platform::Deadline;
 
+// How long a page made ready may take to say it has warmed up: a renderer
+// that is done answers at once.
+constexpr std::chrono::milliseconds kWarmPagePatience(50);
+
 }  // namespace
 
-PageSupply::PageSupply(ProtocolConnection& connection, Lifetime lifetime)
+PageSupply::PageSupply(ProtocolConnection& connection, Lifetime lifetime,
+                       std::optional<DrawingAssets> diagramAssets)
     : connection_(connection),
       lifetime_(lifetime),
       networkBlock_(connection),
-      dialogAnswers_(connection) {}
+      dialogAnswers_(connection),
+      warmUp_(std::move(diagramAssets)) {}
 
 std::optional<PageLease> PageSupply::open(const Deadline& deadline) {
+  warmUp_.pictureStarts();
   std::optional<PreparedPage> page = takePrepared();
-  if (!page) page = preparePage(deadline);
+  if (page && page->warmed) {
+    if (std::optional<PageLease> warm = warmPage(std::move(*page), deadline)) return warm;
+    page.reset();
+  }
+  if (!page) page = preparePage(Start::kBlank, deadline);
   if (!page) return std::nullopt;
+  return attach(std::move(*page), deadline);
+}
+
+// A page still warming up would keep the caller waiting for it: it goes, and
+// a blank one takes its place.
+std::optional<PageLease> PageSupply::warmPage(PreparedPage page, const Deadline& deadline) {
+  std::optional<PageLease> lease = attach(std::move(page), deadline);
+  if (!lease || !lease->page().hasLoadedFile(deadline.atMost(kWarmPagePatience))) {
+    return std::nullopt;
+  }
+  return lease;
+}
+
+std::optional<PageLease> PageSupply::attach(PreparedPage page, const Deadline& deadline) {
   const std::optional<std::string> targetId =
-      nonEmptyStringIn(connection_.answer(page->targetRequest, deadline), "targetId");
+      nonEmptyStringIn(connection_.answer(page.targetRequest, deadline), "targetId");
   if (!targetId) {
     connection_.noteFailure(answerLacks("Target.createTarget", "targetId"));
     return std::nullopt;
   }
   std::optional<PageTarget> attached = PageTarget::attach(connection_, *targetId, deadline);
   if (!attached) return std::nullopt;
-  return PageLease(std::move(page->context), std::move(*attached));
+  return PageLease(std::move(page.context), std::move(*attached));
 }
 
 void PageSupply::prepareNext(const Deadline& deadline) {
+  warmUp_.pictureEnds();
   if (!startsPreparing()) return;
-  std::optional<PreparedPage> page = preparePage(deadline);
+  std::optional<PreparedPage> page = preparePage(Start::kWarmedWhenDue, deadline);
   const std::lock_guard lock(mutex_);
   --preparing_;
   if (page) prepared_.push_back(std::move(*page));
@@ -88,15 +114,18 @@ std::optional<std::pair<PageLease, std::int32_t>> PageSupply::takeLaidOut(const 
 
 // The context is waited for, as its page needs its id; the page is only
 // asked for.
-std::optional<PageSupply::PreparedPage> PageSupply::preparePage(const Deadline& deadline) {
+std::optional<PageSupply::PreparedPage> PageSupply::preparePage(Start start,
+                                                                const Deadline& deadline) {
   std::optional<BrowserContext> context = contextForPage(deadline);
   if (!context) return std::nullopt;
-  json params = {{"url", "about:blank"}};
+  const std::optional<std::string> warmUpUrl =
+      start == Start::kWarmedWhenDue ? warmUp_.pageUrl() : std::nullopt;
+  json params = {{"url", warmUpUrl.value_or("about:blank")}};
   if (!context->id().empty()) params["browserContextId"] = context->id();
   const std::optional<std::int64_t> request =
       connection_.request("Target.createTarget", std::move(params), {}, deadline);
   if (!request) return std::nullopt;
-  return PreparedPage{std::move(*context), *request};
+  return PreparedPage{std::move(*context), *request, warmUpUrl.has_value()};
 }
 
 std::optional<BrowserContext> PageSupply::contextForPage(const Deadline& deadline) {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "capture/devtools/browser_context.h"
+#include "capture/devtools/diagram_warm_up.h"
 #include "capture/devtools/dialog_answers.h"
 #include "capture/devtools/network_block.h"
 #include "capture/devtools/page_lease.h"
@@ -51,8 +52,10 @@ class PageSupply {
   enum class Lifetime { kOnePage, kManyPages };
 
   // While it lives, the connection also answers the requests of pages kept
-  // off the network and the dialogs pages open.
-  PageSupply(ProtocolConnection& connection, Lifetime lifetime);
+  // off the network and the dialogs pages open. Pages made ready are warmed
+  // with Mermaid from `diagramAssets` when that pays; never without them.
+  PageSupply(ProtocolConnection& connection, Lifetime lifetime,
+             std::optional<DrawingAssets> diagramAssets = std::nullopt);
   PageSupply(const PageSupply&) = delete;
   PageSupply& operator=(const PageSupply&) = delete;
 
@@ -65,6 +68,10 @@ class PageSupply {
   // way, when a laid-out page is kept for the next call (the browser is left
   // free for it), or when the browser serves one page.
   void prepareNext(const platform::Deadline& deadline);
+
+  // Tells of a document shown and whether it had diagrams, for the pages
+  // made ready to be warmed by drawing one when that pays (diagram_warm_up.h).
+  void notePage(bool hadDiagrams) { warmUp_.notePage(hadDiagrams); }
 
   // How many pages to keep ready from now on: one for each picture drawn at
   // once, so that a viewer drawing one picture at a time keeps one renderer
@@ -87,6 +94,7 @@ class PageSupply {
   struct PreparedPage {
     BrowserContext context;
     std::int64_t targetRequest = 0;
+    bool warmed = false;  // opened at the warm-up page, not a blank one
   };
   struct LaidOutPage {
     PageLease page;
@@ -94,8 +102,15 @@ class PageSupply {
     std::int32_t height = 0;
   };
 
-  std::optional<PreparedPage> preparePage(const platform::Deadline& deadline);
+  // A page asked for on the caller's clock is blank: a warm-up would only
+  // keep the caller waiting.
+  enum class Start { kBlank, kWarmedWhenDue };
+  std::optional<PreparedPage> preparePage(Start start, const platform::Deadline& deadline);
   std::optional<BrowserContext> contextForPage(const platform::Deadline& deadline);
+  // The page, attached and reporting its page events.
+  std::optional<PageLease> attach(PreparedPage page, const platform::Deadline& deadline);
+  // The page when it has warmed up; nothing, and the page goes, when not.
+  std::optional<PageLease> warmPage(PreparedPage page, const platform::Deadline& deadline);
   // A page made ready, taken for the caller; nothing when none is.
   std::optional<PreparedPage> takePrepared();
   // Whether another page is to be made ready; counts it as on its way then.
@@ -105,6 +120,7 @@ class PageSupply {
   const Lifetime lifetime_;
   NetworkBlock networkBlock_;
   DialogAnswers dialogAnswers_;
+  DiagramWarmUp warmUp_;
   // Guards the pages below; never held while the browser is waited for.
   mutable std::mutex mutex_;
   std::deque<PreparedPage> prepared_;

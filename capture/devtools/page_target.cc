@@ -61,14 +61,25 @@ bool PageTarget::navigate(const std::string& url, const platform::Deadline& dead
   return connection_->waitForEvent(kLoadEvent, session_.id(), deadline);
 }
 
-bool PageTarget::awaitDrawing(const platform::Deadline& deadline) {
+std::optional<std::int64_t> PageTarget::awaitDrawing(const platform::Deadline& deadline) {
   // A drawing that failed shows what it could; the picture is still the page's.
-  return call("Runtime.evaluate",
-              {{"expression", "window.ondrelDrawing"},
-               {"awaitPromise", true},
-               {"returnByValue", true}},
-              deadline)
-      .has_value();
+  const std::optional<json> result = call(
+      "Runtime.evaluate",
+      {{"expression", "window.ondrelDrawing"}, {"awaitPromise", true}, {"returnByValue", true}},
+      deadline);
+  if (!result) return std::nullopt;
+  const json value = result->value("result", json::object()).value("value", json());
+  return value.is_number_integer() ? value.get<std::int64_t>() : 0;
+}
+
+bool PageTarget::hasLoadedFile(const platform::Deadline& deadline) {
+  // The page starts at an empty document that is complete at once.
+  const std::optional<json> result =
+      call("Runtime.evaluate",
+           {{"expression", "document.readyState === 'complete' && location.protocol === 'file:'"},
+            {"returnByValue", true}},
+           deadline);
+  return result && result->value("result", json::object()).value("value", json()) == true;
 }
 
 std::optional<double> PageTarget::contentHeight(const platform::Deadline& deadline) {

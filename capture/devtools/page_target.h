@@ -43,8 +43,14 @@ class PageTarget {
   bool navigate(const std::string& url, const platform::Deadline& deadline);
 
   // Waits for the loaded page's drawing: the promise window.ondrelDrawing,
-  // when the page made one. A page that made none is drawn already.
-  bool awaitDrawing(const platform::Deadline& deadline);
+  // when the page made one. A page that made none is drawn already. The
+  // number of diagrams the page had, which is 0 for a page that says none.
+  std::optional<std::int64_t> awaitDrawing(const platform::Deadline& deadline);
+
+  // Whether the file the page was opened at has loaded. Its load event has
+  // come then, and is not taken for the next document's; a page still on
+  // its way there, or busy in its scripts past the deadline, has not.
+  bool hasLoadedFile(const platform::Deadline& deadline);
 
   // The height of the laid-out content in CSS pixels.
   std::optional<double> contentHeight(const platform::Deadline& deadline);

@@ -1,7 +1,8 @@
 // Draws a GitHub-flavoured page's code, math and diagrams with the assets its
 // head loaded, and tells when the drawing is done through the promise
 // window.ondrelDrawing, which the DevTools engine awaits before it measures
-// or photographs the page. Highlighting and math run at once, before the
+// or photographs the page. It settles with the number of diagrams the page
+// had, as a browser that draws them is kept warm for more. Highlighting and math run at once, before the
 // load event, so that a screenshot taken at load has them too.
 (function () {
   "use strict";
@@ -50,7 +51,7 @@
   // A diagram Mermaid cannot read keeps its source, with Mermaid's words under it.
   async function drawDiagrams() {
     const blocks = codeBlocks("language-mermaid");
-    if (blocks.length === 0 || !window.mermaid) return;
+    if (blocks.length === 0 || !window.mermaid) return 0;
     mermaid.initialize({startOnLoad: false, securityLevel: "strict"});
     let number = 0;
     for (const code of blocks) {
@@ -69,12 +70,12 @@
         code.parentNode.after(words);
       }
     }
+    return blocks.length;
   }
 
   highlightCode();
   typesetMath();
   window.ondrelDrawing = drawDiagrams()
-    .catch(() => {})
-    .then(() => document.fonts.ready)
-    .then(() => true);
+    .catch(() => 0)
+    .then((diagrams) => document.fonts.ready.then(() => diagrams));
 })();

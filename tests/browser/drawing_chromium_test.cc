@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <set>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -108,6 +110,40 @@ TEST_F(DrawingChromiumTest, AFlowchartsBoxesAppearOnceTheDrawingIsAwaited) {
   EXPECT_GT(pixelsNear(pictureOf("chart.md", kFlowchart), kFlowchartBox, 2), 1500);
   useChromium(kDevTools);
   EXPECT_EQ(pixelsNear(pictureOf("chart.md", kFlowchart), kFlowchartBox, 2), 0);
+}
+
+// A kept browser that drew a diagram for a viewer who pauses opens the next pages at a page
+// that draws one; the documents shown in them come out as in fresh pages, and the warm-up's
+// page goes with the browser.
+TEST_F(DrawingChromiumTest, PagesWarmedByADiagramShowTheNextDocumentsAsFreshOnesDo) {
+  useChromium("engine=DevTools\nkeepBrowser=30\nmarkdownDrawing=ON\n");
+  const std::string plain =
+      "# Notes\n\nNothing to draw here: a heading, a paragraph and a list.\n\n- one\n- two\n";
+  const HandedOverPicture coldPlain = pictureOf("plain.md", plain);
+  const HandedOverPicture coldChart = pictureOf("chart.md", kFlowchart);
+  ASSERT_GT(pixelsNear(coldChart, kFlowchartBox, 2), 1500);
+
+  const auto warmUpPages = [&] {
+    std::vector<std::string> found;
+    for (const std::string& name : plugin.leftovers()) {
+      if (name.find("diagram-warm-up") != std::string::npos) found.push_back(name);
+    }
+    return found;
+  };
+  EXPECT_EQ(warmUpPages().size(), 1u) << "no warm-up page after a diagram";
+  // Long enough a pause for the page made ready to be warmed, and to have drawn. The first
+  // picture after a pause is shown in a blank page; the others in warmed ones.
+  const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(1500)); };
+  for (const bool chart : {true, false, true}) {
+    pause();
+    if (chart) {
+      EXPECT_EQ(pictureOf("chart.md", kFlowchart).pixels, coldChart.pixels);
+    } else {
+      EXPECT_EQ(pictureOf("plain.md", plain).pixels, coldPlain.pixels);
+    }
+  }
+  plugin.unload();
+  EXPECT_EQ(warmUpPages(), std::vector<std::string>());
 }
 
 TEST_F(DrawingChromiumTest, ADiagramMermaidCannotReadShowsItsSourceAndMermaidsWords) {

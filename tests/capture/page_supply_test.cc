@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "capture/devtools/network_block.h"
 #include "capture/devtools/page_supply.h"
 #include "tests/capture/reactive_channel.h"
+#include "tests/support/scratch_folder.h"
 
 namespace ondrel::devtools {
 namespace {
@@ -25,6 +27,8 @@ const Deadline kNever = Deadline::never();
 // A browser that makes the contexts and pages it is asked for: page N is attached as session N.
 struct PlayedBrowser {
   bool refusePages = false;
+  // What a page says when asked whether the file it was opened at has loaded.
+  bool filesLoaded = false;
   // Sent before the answer to the next createTarget: requests of other pages.
   std::vector<json> alsoSent;
   int contexts = 0;
@@ -39,6 +43,8 @@ struct PlayedBrowser {
     } else if (method == "Target.attachToTarget") {
       const std::string target = command["params"]["targetId"];
       channel.answer(command, {{"sessionId", "session-" + target.substr(5)}});
+    } else if (method == "Runtime.evaluate") {
+      channel.answer(command, {{"result", {{"type", "boolean"}, {"value", filesLoaded}}}});
     } else {
       channel.answer(command, json::object());
     }
@@ -55,8 +61,9 @@ struct PlayedBrowser {
 };
 
 struct Fixture {
-  explicit Fixture(PageSupply::Lifetime lifetime = PageSupply::Lifetime::kManyPages)
-      : supply(connection, lifetime) {
+  explicit Fixture(PageSupply::Lifetime lifetime = PageSupply::Lifetime::kManyPages,
+                   std::optional<DrawingAssets> diagramAssets = std::nullopt)
+      : supply(connection, lifetime, std::move(diagramAssets)) {
     channel.react = [this](ReactiveChannel& played, const json& command) {
       browser(played, command);
     };
@@ -159,6 +166,54 @@ TEST(PageSupplyTest, APreparedPageIsTakenByTheNextPicture) {
   // Taken: the page after asks again.
   ASSERT_TRUE(f.supply.open(kNever));
   EXPECT_EQ(f.sentNamed("Target.createBrowserContext").size(), 3u);
+}
+
+// A diagram shown after a pause: the page made ready after it is opened at the warm-up page.
+std::string warmUpUrlAfterADiagram(Fixture& f) {
+  for (int picture = 0; picture < 2; ++picture) {
+    if (picture == 1) std::this_thread::sleep_for(DiagramWarmUp::kPause);
+    EXPECT_TRUE(f.supply.open(kNever));
+    f.supply.notePage(true);
+    f.supply.prepareNext(kNever);
+  }
+  const std::vector<json> pages = f.sentNamed("Target.createTarget");
+  return pages.empty() ? "" : std::string(pages.back()["params"]["url"]);
+}
+
+TEST(PageSupplyTest, AWarmedPageIsTakenOnlyOnceItHasLoaded) {
+  const test::ScratchFolder scratch;  // where the warm-up page is staged
+  const DrawingAssets assets{"file:///opt/ondrel-assets/", false, false, true};
+  for (const bool loaded : {true, false}) {
+    SCOPED_TRACE(loaded ? "loaded" : "still loading");
+    Fixture f(PageSupply::Lifetime::kManyPages, assets);
+    f.browser.filesLoaded = loaded;
+    const std::string warmUpUrl = warmUpUrlAfterADiagram(f);
+    ASSERT_TRUE(warmUpUrl.starts_with("file:///")) << warmUpUrl;
+    EXPECT_NE(warmUpUrl.find("diagram-warm-up"), std::string::npos);
+
+    const std::size_t before = f.channel.commands().size();
+    const std::optional<PageLease> page = f.supply.open(kNever);
+    ASSERT_TRUE(page);
+    std::vector<std::string> expected = {"Target.attachToTarget", "Page.enable",
+                                         "Runtime.evaluate"};
+    if (loaded) {
+      EXPECT_EQ(page->contextId(), "context-3");
+    } else {
+      // It goes, and a blank page takes its place.
+      for (const char* method : {"Target.disposeBrowserContext", "Target.createBrowserContext",
+                                 "Target.createTarget", "Target.attachToTarget", "Page.enable"}) {
+        expected.push_back(method);
+      }
+      EXPECT_EQ(page->contextId(), "context-4");
+      EXPECT_EQ(f.sentNamed("Target.createTarget").back()["params"]["url"], "about:blank");
+    }
+    EXPECT_EQ(methodsOf(f.sentSince(before)), expected);
+  }
+}
+
+TEST(PageSupplyTest, PagesAreNotWarmedWithoutMermaid) {
+  Fixture f;
+  EXPECT_EQ(warmUpUrlAfterADiagram(f), "about:blank");
 }
 
 TEST(PageSupplyTest, ABrowserOfOnePageShowsItInItsOwnContext) {
